@@ -1,0 +1,153 @@
+#include "WebLoggerTest.h"
+#include "publish/TwitterLogger.h"
+
+namespace wattlark {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+const char* const kDefaultTemplate = "Currently using %W, %D so far today, %Y yesterday.";
+const char* const kPosted = "<status><created_at>now</created_at></status>";
+const char* const kRefused = "<error>Could not authenticate you.</error>";
+
+struct TwitterLoggerTest : WebLoggerTest {
+  TwitterLoggerTest() {
+    settings.TwitterUsername = "name";
+    settings.TwitterPassword = "pass";
+    meter.SetName("Kitchen");
+  }
+  void Read(double watts) { meter.AddReading(120, 1, watts, At("2026-11-16T20:09:00"), 1000); }
+  PublishResult Post(bool quiet = true, const std::string& text = "status text") {
+    return logger.PostTwitterStatus(
+        timestamp, [this] { return subject; }, text, quiet);
+  }
+  std::string Text(const std::string& messageTemplate) const {
+    return TwitterMessageText(messageTemplate, meter, region, timestamp);
+  }
+
+  clsKillAWatt meter;
+  const clsKillAWatt* subject = &meter;
+  TwitterLogger logger{{settings, endpoints, region, runner, prompts}};
+};
+
+TEST_F(TwitterLoggerTest, PostsTheSubstitutedTemplate) {
+  Read(450);
+  meter.Statistics().SetUsage(Today, 3200);
+  meter.Statistics().SetUsage(Yesterday, 9876);
+  http.answers = {{kPosted}};
+  const PublishResult result = Post(false, kDefaultTemplate);
+  EXPECT_TRUE(result.success);
+  EXPECT_EQ(result.text, "Twitter: Status updated 11/16/2026 8:10:00 PM");
+  EXPECT_THAT(http.requests,
+              ElementsAre(ScriptedHttp::Request{
+                  "https://name:pass@twitter.com/statuses/update.xml", "POST",
+                  "status=Currently using 450.0 W, 3.200 kWh so far today, 9.876 kWh yesterday.",
+                  "Content-Type: application/x-www-form-URLencoded"}));
+  EXPECT_THAT(prompts.signIns, IsEmpty());
+}
+
+TEST_F(TwitterLoggerTest, ReplacesEveryCode) {
+  Read(1500);
+  meter.Statistics().SetUsage(Yesterday, NoValue);
+  const std::pair<const char*, const char*> cases[] = {
+      {"", ""},
+      {"no codes, 100 %", "no codes, 100 %"},
+      {"%T", "11/16/2026 8:10:00 PM"},
+      {"%W and %W", "1.5000 kW and 1.5000 kW"},
+      {"%Y/%D", "--- Wh/0.00 Wh"},
+      {"%P", "1.5000 kW"},
+      {"%N%N", "KitchenKitchen"},
+      {"%w %n %X %", "%w %n %X %"},
+      {"%%W", "%1.5000 kW"},
+  };
+  for (const auto& [messageTemplate, text] : cases) EXPECT_EQ(Text(messageTemplate), text);
+}
+
+TEST_F(TwitterLoggerTest, LeavesCodesInALaterReplacement) {
+  meter.SetName("%T %W %N");
+  EXPECT_EQ(Text("%N"), "%T %W %N");
+}
+
+TEST_F(TwitterLoggerTest, ShowsWhatAMeterWithoutReadingsLacks) {
+  EXPECT_EQ(Text("%W, peak %P"), "--- W, peak --- W");
+}
+
+TEST_F(TwitterLoggerTest, EncodesWhatAFormReaderWouldMistake) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", "status="},
+      {"as it is: ü; /?#'\"<>", "status=as it is: ü; /?#'\"<>"},
+      {"100 % & 1+1=2", "status=100 %25 %26 1%2B1%3D2"},
+      {"a\r\nb\tc\x7F", "status=a%0D%0Ab%09c%7F"},
+  };
+  for (const auto& [message, body] : cases) EXPECT_EQ(TwitterBody(message), body);
+}
+
+TEST_F(TwitterLoggerTest, PutsTheCredentialsBeforeTheHost) {
+  EXPECT_EQ(TwitterAddress("http://127.0.0.1:81/x?a=http://b/", "me@home", "p:w/"),
+            "http://me@home:p:w/@127.0.0.1:81/x?a=http://b/");
+}
+
+TEST_F(TwitterLoggerTest, TellsHowAPostFailed) {
+  const std::pair<ScriptedAnswer, const char*> cases[] = {
+      {{""}, "Twitter: Invalid or no response"},
+      {{"", 99, "Timeout", HttpState::Error}, "Twitter: Invalid or no response"},
+      {{"<html>500</html>"}, "Twitter: Invalid or no response"},
+      {{kRefused}, "Twitter: Bad username or password"},
+  };
+  for (const auto& [answer, text] : cases) {
+    http.answers = {answer};
+    const PublishResult result = Post();
+    EXPECT_FALSE(result.success);
+    EXPECT_EQ(result.text, text);
+  }
+  EXPECT_THAT(prompts.signIns, IsEmpty());
+  http.Execute("http://host/", "GET", "", "");
+  EXPECT_EQ(Post().text, "Twitter: Still executing the last request");
+}
+
+TEST_F(TwitterLoggerTest, EndsSilentlyWithoutCredentials) {
+  settings.TwitterPassword.clear();
+  EXPECT_EQ(Post(true).text, "");
+  EXPECT_THAT(prompts.signIns, IsEmpty());
+  EXPECT_EQ(Post(false).text, "");
+  EXPECT_THAT(prompts.signIns,
+              ElementsAre(ScriptedPrompts::SignInAsked{"Twitter Login", "name", ""}));
+  EXPECT_THAT(http.requests, IsEmpty());
+  EXPECT_EQ(settings.TwitterUsername, "name");
+}
+
+TEST_F(TwitterLoggerTest, AsksAgainUntilTheCredentialsAreTaken) {
+  settings.TwitterUsername.clear();
+  prompts.credentials = {{{"a", "wrong"}}, {{"b", "wrong too"}}, {{"b", "right"}}};
+  http.answers = {{kRefused}, {kRefused}, {kPosted}};
+  Read(1);
+  pump.onRound = [this](int round) { meter.SetName("after round " + std::to_string(round)); };
+  EXPECT_TRUE(Post(false, "%N").success);
+  ASSERT_EQ(http.requests.size(), 3U);
+  EXPECT_EQ(http.requests[0].url, "https://a:wrong@twitter.com/statuses/update.xml");
+  EXPECT_EQ(http.requests[2].url, "https://b:right@twitter.com/statuses/update.xml");
+  // The message is made anew for every attempt.
+  EXPECT_EQ(http.requests[0].body, "status=Kitchen");
+  EXPECT_EQ(http.requests[2].body, "status=after round 2");
+  EXPECT_EQ(settings.TwitterUsername, "b");
+  EXPECT_EQ(settings.TwitterPassword, "right");
+}
+
+TEST_F(TwitterLoggerTest, EndsInAnErrorWhenTheSecondPromptIsCancelled) {
+  prompts.credentials = {{{"name", "other"}}, std::nullopt};
+  http.answers = {{kRefused}, {kRefused}};
+  EXPECT_EQ(Post(false).text, "Twitter: Bad username or password");
+  EXPECT_EQ(settings.TwitterPassword, "other");
+}
+
+TEST_F(TwitterLoggerTest, OutlivesTheMeterItTellsOf) {
+  prompts.credentials = {{{"name", "other"}}};
+  http.answers = {{kRefused}};
+  pump.onRound = [this](int) { subject = nullptr; };
+  EXPECT_EQ(Post(false).text, "Twitter: There is no meter to tell of");
+  EXPECT_EQ(http.requests.size(), 1U);
+}
+
+}  // namespace
+}  // namespace wattlark
