@@ -2,6 +2,8 @@
 #include <QMenuBar>
 
 #include "MainWindowFixture.h"
+#include "app/WebPublishers.h"
+#include "twins/ScriptedHttp.h"
 
 namespace wattlark {
 namespace {
@@ -120,6 +122,83 @@ TEST_F(MainWindowTest, AFeatureHearsWhichMenuItWasChosenIn) {
   Choose("mnuFile1");
   Choose("mnuSysTray4");
   EXPECT_THAT(fromTray, ElementsAre(false, true));
+}
+
+TEST_F(MainWindowTest, PublishingItemsReachTheirDestinations) {
+  ScriptedHttp pachube;
+  ScriptedHttp google;
+  ScriptedHttp twitter;
+  ScriptedPump pump{{&pachube, &google, &twitter}};
+  ScriptedHttp versionAlert;
+  const WebPorts ports{pachube,      google, twitter,
+                       versionAlert, pump,   [](DateTime local) { return local; }};
+  web = &ports;
+  Put("Settings", "PachubeFeedURL", "http://feed");
+  Put("Settings", "PowerMeterAuthInfo", "token=t&path=/p");
+  Put("ServiceEndpoints", "PowerMeterFeedsURL", "http://meter");
+  Put("ServiceEndpoints", "ClientLoginURL", "http://docs");
+  Put("ServiceEndpoints", "TwitterUpdateURL", "http://tweet");
+  for (const std::string service : {"Google", "Twitter"}) {
+    Put("Settings", service + "Username", "me");
+    Put("Settings", service + "Password", "pass");
+  }
+  Start(1);
+  monitor->Profile().Total().Statistics().SetDemandRecent(Hour, std::vector<double>(60, 5));
+  struct Case {
+    const char* file;
+    const char* tray;
+    ScriptedHttp& client;
+    const char* url;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"mnuFile1", "mnuSysTray4", pachube, "http://feed?key=", "Pachube: Error Returned >> "},
+      {"mnuFile2", "mnuSysTray5", google, "http://docs", "Google: Invalid response >> "},
+      {"mnuFile3", "mnuSysTray6", google, "http://meter/p.d1", "Google: Error Returned - "},
+      {"mnuFile4", "mnuSysTray7", twitter, "http://me:pass@tweet",
+       "Twitter: Invalid or no response"}};
+  for (const Case& c : cases) {
+    prompts.asked.clear();
+    Choose(c.file);
+    ASSERT_FALSE(c.client.requests.empty()) << c.file;
+    EXPECT_THAT(c.client.requests.back().url, testing::StartsWith(c.url));
+    // The main window tells of an error in a box, the notification area opens none.
+    ASSERT_EQ(prompts.asked.size(), 1U) << c.file;
+    EXPECT_EQ(prompts.asked[0].text, c.error);
+    const std::size_t before = c.client.requests.size();
+    Choose(c.tray);
+    EXPECT_EQ(c.client.requests.size(), before + 1) << c.tray;
+    EXPECT_EQ(prompts.asked.size(), 1U) << c.tray;
+  }
+  relay.SendTo(nullptr);
+  window.reset();
+  monitor.reset();  // it hears of its clients to its end
+}
+
+// The wait could not end before the window that is open above it.
+TEST_F(MainWindowTest, WhileAServerIsWaitedForNoWindowOpens) {
+  ScriptedHttp client;
+  ScriptedPump pump{{&client}};
+  const WebPorts ports{client, client, client, client, pump, [](DateTime local) { return local; }};
+  web = &ports;
+  Put("Settings", "PachubeFeedURL", "http://feed");
+  Start(1);
+  pump.onRound = [this](int round) {
+    if (round != 1) return;
+    Choose("mnuTools0");
+    Choose("mnuFile1");
+    EXPECT_THAT(edited, testing::IsEmpty());
+    EXPECT_THAT(prompts.asked, testing::IsEmpty());
+    EXPECT_FALSE(monitor->Errors().IsEmpty());
+  };
+  Choose("mnuSysTray4");
+  EXPECT_GT(pump.rounds, 0);
+  QCoreApplication::processEvents();
+  EXPECT_THAT(edited, testing::SizeIs(1));
+  EXPECT_THAT(prompts.asked, testing::IsEmpty());
+  relay.SendTo(nullptr);
+  window.reset();
+  monitor.reset();
 }
 
 // A desktop that shows the menu bar in its panel leaves it in reach.

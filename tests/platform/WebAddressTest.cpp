@@ -25,6 +25,11 @@ TEST(WebAddress, TakesCredentialsFromTheAuthorityPart) {
       {"https://user:p/w?x#y@host/p", "https://host/p", "user:p/w?x#y"},
       {"https://user:/@host:81/p", "https://host:81/p", "user:/"},
       {"https://user:p/x@y@host/p", "https://host/p", "user:p/x@y"},
+      {"https://me@home.org:p@s/w@host:81/p", "https://host:81/p", "me@home.org:p@s/w"},
+      {"https://me@home.org:12/34@host/p", "https://host/p", "me@home.org:12/34"},
+      {"https://localhost:18%2F05%3f%23%252F@host/p", "https://host/p", "localhost:18/05?#%2F"},
+      {"https://me:pass@host/p?to=me@home.org", "https://host/p?to=me@home.org", "me:pass"},
+      {"https://me@host/p", "https://host/p", "me"},
       // Without credentials an "@" elsewhere means nothing.
       {"http://host/feeds/me@home.org/full", "http://host/feeds/me@home.org/full", ""},
       {"http://127.0.0.1:8080/me@home.org", "http://127.0.0.1:8080/me@home.org", ""},
