@@ -1,5 +1,4 @@
 #include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 #include "config/ServiceEndpoints.h"
 #include "config/modRegistry.h"
@@ -31,6 +30,15 @@ TEST(ServiceEndpoints, AreThePublishedAddressesUntilStored) {
   EXPECT_THAT(LoadServiceEndpoints(store, endpoints), IsEmpty());
   EXPECT_EQ(endpoints.TwitterUpdateURL, "http://127.0.0.1:8080/update");
   EXPECT_EQ(endpoints.WebSiteURL, "HTTPS://[::1]/");
+  ASSERT_NE(FindServiceEndpoint("versionfileurl"), nullptr);
+  EXPECT_STREQ(FindServiceEndpoint("versionfileurl")->name, "VersionFileURL");
+  EXPECT_EQ(FindServiceEndpoint("VersionFile"), nullptr);
+
+  store.SaveAppSetting("", "ServiceEndpoints", "ClientLoginURL", "gopher://host/");
+  EXPECT_THAT(LoadServiceEndpoints(store, endpoints),
+              ElementsAre("The stored address \"ClientLoginURL\" is not used: The address must "
+                          "begin with http:// or https://."));
+  EXPECT_EQ(endpoints.ClientLoginURL, ServiceEndpoints().ClientLoginURL);
 }
 
 TEST(ServiceEndpoints, AreNothingButWebAddresses) {
@@ -46,23 +54,6 @@ TEST(ServiceEndpoints, AreNothingButWebAddresses) {
   // A list of settings would show them.
   EXPECT_THAT(ServiceEndpointProblem("https://user:password@host/"),
               testing::HasSubstr("user name or password"));
-}
-
-TEST(ServiceEndpoints, StayTheDefaultForAStoredTextThatIsNone) {
-  MemoryRegistry registry;
-  modRegistry store(registry);
-  store.SaveAppSetting("", "ServiceEndpoints", "ClientLoginURL", "gopher://host/");
-  ServiceEndpoints endpoints;
-  EXPECT_THAT(LoadServiceEndpoints(store, endpoints),
-              ElementsAre("The stored address \"ClientLoginURL\" is not used: The address must "
-                          "begin with http:// or https://."));
-  EXPECT_EQ(endpoints.ClientLoginURL, ServiceEndpoints().ClientLoginURL);
-}
-
-TEST(ServiceEndpoints, AreFoundByNameWithoutCase) {
-  ASSERT_NE(FindServiceEndpoint("versionfileurl"), nullptr);
-  EXPECT_STREQ(FindServiceEndpoint("versionfileurl")->name, "VersionFileURL");
-  EXPECT_EQ(FindServiceEndpoint("VersionFile"), nullptr);
 }
 
 }  // namespace
