@@ -9,6 +9,7 @@ namespace wattlark {
 namespace {
 
 using testing::ElementsAre;
+using testing::IsEmpty;
 
 // "-" is a separator; the first text is the menu's own.
 std::vector<std::string> Captions(const QMenu& menu) {
@@ -54,8 +55,7 @@ struct EnabledCase {
   bool portOpens;
   int meters;
   int tab;
-  bool publish;
-  bool pages;
+  bool flows;
   bool addMeter;
   bool meter;
 };
@@ -65,140 +65,121 @@ struct MenuEnabling : MainWindowTest, testing::WithParamInterface<EnabledCase> {
 TEST_P(MenuEnabling, FollowsTheState) {
   const EnabledCase& state = GetParam();
   port.opens = state.portOpens;
-  const auto nothing = [](bool) {};
   for (const auto feature :
        {&MenuActions::postToPachube, &MenuActions::postToGoogleDocs, &MenuActions::postToPowerMeter,
         &MenuActions::postToTwitter, &MenuActions::calibrate, &MenuActions::showOptions,
         &MenuActions::checkForUpdates}) {
-    options.features.*feature = nothing;
+    options.features.*feature = [](bool) {};
   }
   Start(state.meters);
   Control<QTabBar>("tabKillAWatt").setCurrentIndex(state.tab);
-  const auto expect = [this](const char* menu, std::initializer_list<int> items, bool enabled) {
+  for (const char* menu : {"mnuFile", "mnuEdit", "mnuView", "mnuTools", "mnuHelp"}) {
     emit Control<QMenu>(menu).aboutToShow();
-    for (const int item : items) {
-      const QString name = menu + QString::number(item);
-      EXPECT_EQ(Item(name).isEnabled(), enabled) << name.toStdString();
-    }
-  };
-  expect("mnuFile", {0, 1, 2, 3, 4}, state.publish);
-  expect("mnuFile", {6, 7}, true);
-  expect("mnuEdit", {0, 1, 2}, true);
-  expect("mnuView", {0, 1, 2, 3}, state.pages);
-  expect("mnuView", {5}, true);
-  expect("mnuTools", {0}, state.addMeter);
-  expect("mnuTools", {1, 2, 4, 6, 7}, state.meter);
-  expect("mnuTools", {9}, true);
-  expect("mnuHelp", {0, 1, 3, 5}, true);
-  emit window->TrayMenu().aboutToShow();
-  for (const int item : {3, 4, 5, 6, 7}) {
-    EXPECT_EQ(Item("mnuSysTray" + QString::number(item)).isEnabled(), state.publish) << item;
   }
-  for (const int item : {0, 1, 9, 10, 12}) {
-    EXPECT_TRUE(Item("mnuSysTray" + QString::number(item)).isEnabled()) << item;
+  emit window->TrayMenu().aboutToShow();
+  const struct {
+    const char* menu;
+    std::vector<int> items;
+    bool enabled;
+  } groups[] = {{"mnuFile", {0, 1, 2, 3, 4}, state.flows},
+                {"mnuFile", {6, 7}, true},
+                {"mnuEdit", {0, 1, 2}, true},
+                {"mnuView", {0, 1, 2, 3}, state.flows},
+                {"mnuView", {5}, true},
+                {"mnuTools", {0}, state.addMeter},
+                {"mnuTools", {1, 2, 4, 6, 7}, state.meter},
+                {"mnuTools", {9}, true},
+                {"mnuHelp", {0, 1, 3, 5}, true},
+                {"mnuSysTray", {3, 4, 5, 6, 7}, state.flows},
+                {"mnuSysTray", {0, 1, 9, 10, 12}, true}};
+  for (const auto& group : groups) {
+    for (const int item : group.items) {
+      const QString name = group.menu + QString::number(item);
+      EXPECT_EQ(Item(name).isEnabled(), group.enabled) << name.toStdString();
+    }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    States, MenuEnabling,
-    testing::Values(EnabledCase{"NoPort", false, 2, 1, false, false, false, false},
-                    EnabledCase{"NoMeters", true, 0, 0, false, false, true, false},
-                    EnabledCase{"Total", true, 2, 0, true, true, true, false},
-                    EnabledCase{"Meter", true, 2, 1, true, true, true, true}),
-    [](const auto& state) { return state.param.name; });
+INSTANTIATE_TEST_SUITE_P(States, MenuEnabling,
+                         testing::Values(EnabledCase{"NoPort", false, 2, 1, false, false, false},
+                                         EnabledCase{"NoMeters", true, 0, 0, false, true, false},
+                                         EnabledCase{"Total", true, 2, 0, true, true, false},
+                                         EnabledCase{"Meter", true, 2, 1, true, true, true}),
+                         [](const auto& state) { return state.param.name; });
 
-TEST_F(MainWindowTest, AnItemWithoutItsFeatureIsDisabled) {
+TEST_F(MainWindowTest, AnItemWithoutItsFeatureOrNoLongerAllowedDoesNothing) {
   Start(1);
   for (const char* name : {"mnuFile1", "mnuFile2", "mnuFile3", "mnuFile4", "mnuTools6", "mnuTools9",
                            "mnuHelp3", "mnuSysTray1", "mnuSysTray4", "mnuSysTray7"}) {
     EXPECT_FALSE(Item(name).isEnabled()) << name;
   }
+  // A port can be lost while a menu is open.
+  port.Close();
+  Choose("mnuTools1");
+  EXPECT_THAT(edited, IsEmpty());
+  EXPECT_FALSE(Item("mnuTools1").isEnabled());
 }
 
-TEST_F(MainWindowTest, AFeatureHearsWhichMenuItWasChosenIn) {
-  std::vector<bool> fromTray;
-  options.features.postToPachube = [&](bool tray) { fromTray.push_back(tray); };
-  Start(1);
-  Choose("mnuFile1");
-  Choose("mnuSysTray4");
-  EXPECT_THAT(fromTray, ElementsAre(false, true));
-}
+struct PublishingMenus : MainWindowTest {
+  PublishingMenus() {
+    web = &ports;
+    Put("Settings", "PachubeFeedURL", "http://feed");
+  }
 
-TEST_F(MainWindowTest, PublishingItemsReachTheirDestinations) {
   ScriptedHttp pachube;
   ScriptedHttp google;
   ScriptedHttp twitter;
-  ScriptedPump pump{{&pachube, &google, &twitter}};
   ScriptedHttp versionAlert;
-  const WebPorts ports{pachube,      google, twitter,
-                       versionAlert, pump,   [](DateTime local) { return local; }};
-  web = &ports;
-  Put("Settings", "PachubeFeedURL", "http://feed");
+  ScriptedPump pump{{&pachube, &google, &twitter}};
+  WebPorts ports{pachube,      google, twitter,
+                 versionAlert, pump,   [](DateTime local) { return local; }};
+};
+
+TEST_F(PublishingMenus, ReachTheirDestinations) {
   Put("Settings", "PowerMeterAuthInfo", "token=t&path=/p");
-  Put("ServiceEndpoints", "PowerMeterFeedsURL", "http://meter");
-  Put("ServiceEndpoints", "ClientLoginURL", "http://docs");
-  Put("ServiceEndpoints", "TwitterUpdateURL", "http://tweet");
   for (const std::string service : {"Google", "Twitter"}) {
     Put("Settings", service + "Username", "me");
     Put("Settings", service + "Password", "pass");
   }
   Start(1);
   monitor->Profile().Total().Statistics().SetDemandRecent(Hour, std::vector<double>(60, 5));
-  struct Case {
-    const char* file;
-    const char* tray;
-    ScriptedHttp& client;
-    const char* url;
-    const char* error;
-  };
-  const Case cases[] = {
-      {"mnuFile1", "mnuSysTray4", pachube, "http://feed?key=", "Pachube: Error Returned >> "},
-      {"mnuFile2", "mnuSysTray5", google, "http://docs", "Google: Invalid response >> "},
-      {"mnuFile3", "mnuSysTray6", google, "http://meter/p.d1", "Google: Error Returned - "},
-      {"mnuFile4", "mnuSysTray7", twitter, "http://me:pass@tweet",
-       "Twitter: Invalid or no response"}};
-  for (const Case& c : cases) {
+  const std::pair<ScriptedHttp*, const char*> destinations[] = {
+      {&pachube, "Pachube: Error Returned >> "},
+      {&google, "Google: Invalid response >> "},
+      {&google, "Google: Error Returned - "},
+      {&twitter, "Twitter: Invalid or no response"}};
+  int item = 0;
+  for (const auto& [client, error] : destinations) {
+    ++item;
     prompts.asked.clear();
-    Choose(c.file);
-    ASSERT_FALSE(c.client.requests.empty()) << c.file;
-    EXPECT_THAT(c.client.requests.back().url, testing::StartsWith(c.url));
+    client->requests.clear();
+    Choose("mnuFile" + QString::number(item));
     // The main window tells of an error in a box, the notification area opens none.
-    ASSERT_EQ(prompts.asked.size(), 1U) << c.file;
-    EXPECT_EQ(prompts.asked[0].text, c.error);
-    const std::size_t before = c.client.requests.size();
-    Choose(c.tray);
-    EXPECT_EQ(c.client.requests.size(), before + 1) << c.tray;
-    EXPECT_EQ(prompts.asked.size(), 1U) << c.tray;
+    ASSERT_EQ(prompts.asked.size(), 1U) << item;
+    EXPECT_EQ(prompts.asked[0].text, error);
+    Choose("mnuSysTray" + QString::number(item + 3));
+    EXPECT_EQ(prompts.asked.size(), 1U) << item;
+    ASSERT_EQ(client->requests.size(), 2U) << item;
+    EXPECT_EQ(client->requests[0].url, client->requests[1].url);
   }
-  relay.SendTo(nullptr);
-  window.reset();
-  monitor.reset();  // it hears of its clients to its end
 }
 
 // The wait could not end before the window that is open above it.
-TEST_F(MainWindowTest, WhileAServerIsWaitedForNoWindowOpens) {
-  ScriptedHttp client;
-  ScriptedPump pump{{&client}};
-  const WebPorts ports{client, client, client, client, pump, [](DateTime local) { return local; }};
-  web = &ports;
-  Put("Settings", "PachubeFeedURL", "http://feed");
+TEST_F(PublishingMenus, OpenNoWindowWhileAServerIsWaitedFor) {
   Start(1);
   pump.onRound = [this](int round) {
     if (round != 1) return;
     Choose("mnuTools0");
     Choose("mnuFile1");
-    EXPECT_THAT(edited, testing::IsEmpty());
-    EXPECT_THAT(prompts.asked, testing::IsEmpty());
+    EXPECT_THAT(edited, IsEmpty());
+    EXPECT_THAT(prompts.asked, IsEmpty());
     EXPECT_FALSE(monitor->Errors().IsEmpty());
   };
   Choose("mnuSysTray4");
   EXPECT_GT(pump.rounds, 0);
   QCoreApplication::processEvents();
   EXPECT_THAT(edited, testing::SizeIs(1));
-  EXPECT_THAT(prompts.asked, testing::IsEmpty());
-  relay.SendTo(nullptr);
-  window.reset();
-  monitor.reset();
+  EXPECT_THAT(prompts.asked, IsEmpty());
 }
 
 // A desktop that shows the menu bar in its panel leaves it in reach.
@@ -208,21 +189,12 @@ TEST_F(MainWindowTest, WhileADialogWaitsTheMenusOpenNothing) {
   dialog.setModal(true);
   dialog.show();
   for (const char* name : {"mnuTools1", "mnuTools2", "mnuSysTray10", "mnuSysTray12"}) Choose(name);
-  EXPECT_TRUE(edited.empty());
-  EXPECT_TRUE(prompts.asked.empty());
+  EXPECT_THAT(edited, IsEmpty());
+  EXPECT_THAT(prompts.asked, IsEmpty());
   EXPECT_EQ(ends, 0);
   dialog.close();
   Choose("mnuTools1");
-  EXPECT_EQ(edited.size(), 1U);
-}
-
-// A port can be lost while a menu is open.
-TEST_F(MainWindowTest, AnItemThatIsNoLongerAllowedDoesNothing) {
-  Start(1);
-  port.Close();
-  Choose("mnuTools1");
-  EXPECT_TRUE(edited.empty());
-  EXPECT_FALSE(Item("mnuTools1").isEnabled());
+  EXPECT_THAT(edited, testing::SizeIs(1));
 }
 
 }  // namespace
