@@ -6,7 +6,9 @@
 #include "twins/RecordingDesktop.h"
 #include "twins/ScriptedHttp.h"
 #include "twins/ScriptedPrompts.h"
+#include "update/ReleaseVersion.h"
 #include "update/SoftwareUpdate.h"
+#include "update/VersionFile.h"
 
 namespace wattlark {
 namespace {
@@ -181,6 +183,90 @@ TEST_F(SoftwareUpdateTest, AskingDuringACheckJoinsIt) {
   Check(File("2.0"));
   EXPECT_EQ(http.requests.size(), 1U);
   EXPECT_EQ(prompts.asked.size(), 1U);
+}
+
+constexpr const char* kNotes = "http://maker.example/notes.txt";
+
+TEST(VersionFileTest, ReadsTheLines) {
+  const ReleaseInfo whole{"2.1", "27 August 2010", kDownload, kNotes};
+  const std::string lines = std::string("2.1\r\n27 August 2010\r\n") + kDownload + "\r\n" + kNotes;
+  EXPECT_EQ(ReadVersionFile(lines), whole);
+  EXPECT_EQ(ReadVersionFile(lines + "\r\nmore\r\n"), whole);
+  EXPECT_EQ(ReadVersionFile("\xEF\xBB\xBF" + lines), whole);
+  EXPECT_EQ(ReadVersionFile(std::string("  2.1 \n 27 August 2010\n ") + kDownload + " \n" + kNotes),
+            whole);
+  ReleaseInfo noNotes = whole;
+  noNotes.notesAddress.clear();
+  const std::string three = std::string("2.1\r\n27 August 2010\r\n") + kDownload;
+  EXPECT_EQ(ReadVersionFile(three), noNotes);
+  for (const char* notes : {"", "file:///etc/passwd", "http://user:word@maker.example/"}) {
+    EXPECT_EQ(ReadVersionFile(three + "\r\n" + notes), noNotes) << notes;
+  }
+}
+
+TEST(VersionFileTest, RefusesWhatIsNoReleaseInformation) {
+  const std::string download = kDownload;
+  const std::string files[] = {
+      "",
+      "2.1",
+      "2.1\r\n27 August 2010",
+      "2.1\r27 August 2010\r" + download,
+      "Wattlark 2.1\r\n27 August 2010\r\n" + download,
+      "\r\n2.1\r\n27 August 2010\r\n" + download,
+      "<html><body>\r\n<h1>Not Found</h1>\r\n</body></html>",
+      "2.1\r\nNot Found\r\n" + download,
+      "2.1\r\n404\r\n" + download,
+      "2.1\r\n403\r\n" + download,
+      "2.1\r\n27 August 2010\r\n",
+      "2.1\r\n27 August 2010\r\nfile:///usr/bin/wattlark",
+      std::string("2.1\0\r\n27 August 2010\r\n", 22) + download,
+  };
+  for (const std::string& file : files) EXPECT_EQ(ReadVersionFile(file), std::nullopt) << file;
+}
+
+struct Placed {
+  const char* version;
+  int place;  ///< a version is newer than all of a lower place
+  bool isRelease;
+};
+
+// Within 2.0: pre-releases by their numbers, then by stage (d, a, b, f); behind them the releases
+// by their numbers. A stage is a letter at the fourth position or at the end.
+constexpr Placed kOrder[] = {{"", 0, true},          {"0.0", 0, true},
+                             {"1.9b7", 1, false},    {"1.9", 2, true},
+                             {"2.0d1", 3, false},    {"2.0a1", 4, false},
+                             {"2.0b1", 5, false},    {"2.0f1", 6, false},
+                             {"2.0d2", 7, false},    {"2.0.2a", 8, false},
+                             {"2.0b2", 9, false},    {"2.0b02", 9, false},
+                             {"2.0b10", 10, false},  {"2.0", 11, true},
+                             {"2.0x", 11, true},     {"2.0.1", 12, true},
+                             {"2.0.9", 13, true},    {"2.0.12", 14, true},
+                             {"2.1b", 15, false},    {"2.1.1b", 16, false},
+                             {"2.1beta", 15, false}, {"2.1.1f", 17, false},
+                             {"2.1b999", 18, false}, {"2.1", 19, true},
+                             {"2.1.1", 20, true},    {"3.0a1", 21, false},
+                             {"3.0", 22, true},      {"9.9.99999999999999999999", 23, true}};
+
+TEST(ReleaseVersionTest, ComparesEveryPair) {
+  for (const Placed& a : kOrder) {
+    for (const Placed& b : kOrder) {
+      const bool isNewer = a.place > b.place;
+      EXPECT_EQ(IsNewerVersion(a.version, b.version, false), isNewer)
+          << a.version << " after " << b.version;
+      EXPECT_EQ(IsNewerVersion(a.version, b.version, true), isNewer && a.isRelease)
+          << a.version << " after " << b.version << ", strictly";
+    }
+  }
+}
+
+TEST(ReleaseVersionTest, KnowsWhatIsAVersion) {
+  for (const char* text : {"2.1", "2.1b3", "2.0.12", "2.1.3f"}) {
+    EXPECT_TRUE(IsVersionText(text)) << text;
+  }
+  for (const char* text : {"", "2", "2.", "12.0", "v2.1", "2,1", "2.1 b3", "<html>", "2.1\x01",
+                           "2.1234567890123456789012345678901"}) {
+    EXPECT_FALSE(IsVersionText(text)) << text;
+  }
 }
 
 }  // namespace
