@@ -188,7 +188,7 @@ constexpr const char* kNotes = "http://maker.example/notes.txt";
 
 TEST(VersionFileTest, ReadsTheLines) {
   const ReleaseInfo whole{"2.1", "27 August 2010", kDownload, kNotes};
-  const std::string lines = std::string("2.1\r\n27 August 2010\r\n") + kDownload + "\r\n" + kNotes;
+  const std::string lines = File("2.1", kNotes);
   EXPECT_EQ(ReadVersionFile(lines), whole);
   EXPECT_EQ(ReadVersionFile(lines + "\r\nmore\r\n"), whole);
   EXPECT_EQ(ReadVersionFile("\xEF\xBB\xBF" + lines), whole);
@@ -196,10 +196,9 @@ TEST(VersionFileTest, ReadsTheLines) {
             whole);
   ReleaseInfo noNotes = whole;
   noNotes.notesAddress.clear();
-  const std::string three = std::string("2.1\r\n27 August 2010\r\n") + kDownload;
-  EXPECT_EQ(ReadVersionFile(three), noNotes);
+  EXPECT_EQ(ReadVersionFile(std::string("2.1\r\n27 August 2010\r\n") + kDownload), noNotes);
   for (const char* notes : {"", "file:///etc/passwd", "http://user:word@maker.example/"}) {
-    EXPECT_EQ(ReadVersionFile(three + "\r\n" + notes), noNotes) << notes;
+    EXPECT_EQ(ReadVersionFile(File("2.1", notes)), noNotes) << notes;
   }
 }
 
@@ -223,37 +222,30 @@ TEST(VersionFileTest, RefusesWhatIsNoReleaseInformation) {
   for (const std::string& file : files) EXPECT_EQ(ReadVersionFile(file), std::nullopt) << file;
 }
 
-struct Placed {
-  const char* version;
-  int place;  ///< a version is newer than all of a lower place
-  bool isRelease;
-};
-
-// Within 2.0: pre-releases by their numbers, then by stage (d, a, b, f); behind them the releases
-// by their numbers. A stage is a letter at the fourth position or at the end.
-constexpr Placed kOrder[] = {{"", 0, true},          {"0.0", 0, true},
-                             {"1.9b7", 1, false},    {"1.9", 2, true},
-                             {"2.0d1", 3, false},    {"2.0a1", 4, false},
-                             {"2.0b1", 5, false},    {"2.0f1", 6, false},
-                             {"2.0d2", 7, false},    {"2.0.2a", 8, false},
-                             {"2.0b2", 9, false},    {"2.0b02", 9, false},
-                             {"2.0b10", 10, false},  {"2.0", 11, true},
-                             {"2.0x", 11, true},     {"2.0.1", 12, true},
-                             {"2.0.9", 13, true},    {"2.0.12", 14, true},
-                             {"2.1b", 15, false},    {"2.1.1b", 16, false},
-                             {"2.1beta", 15, false}, {"2.1.1f", 17, false},
-                             {"2.1b999", 18, false}, {"2.1", 19, true},
-                             {"2.1.1", 20, true},    {"3.0a1", 21, false},
-                             {"3.0", 22, true},      {"9.9.99999999999999999999", 23, true}};
-
+// A version is newer than all of a lower place. Within 2.0: pre-releases by their numbers, then by
+// stage (d, a, b, f); behind them the releases by their numbers. A stage is a letter at the fourth
+// position or at the end.
 TEST(ReleaseVersionTest, ComparesEveryPair) {
-  for (const Placed& a : kOrder) {
-    for (const Placed& b : kOrder) {
-      const bool isNewer = a.place > b.place;
-      EXPECT_EQ(IsNewerVersion(a.version, b.version, false), isNewer)
-          << a.version << " after " << b.version;
-      EXPECT_EQ(IsNewerVersion(a.version, b.version, true), isNewer && a.isRelease)
-          << a.version << " after " << b.version << ", strictly";
+  using Row = std::tuple<const char*, int, bool>;  // version, place and whether it is a release
+  const auto order = {Row{"", 0, true},          Row{"0.0", 0, true},
+                      Row{"1.9b7", 1, false},    Row{"1.9", 2, true},
+                      Row{"2.0d1", 3, false},    Row{"2.0a1", 4, false},
+                      Row{"2.0b1", 5, false},    Row{"2.0f1", 6, false},
+                      Row{"2.0d2", 7, false},    Row{"2.0.2a", 8, false},
+                      Row{"2.0b2", 9, false},    Row{"2.0b02", 9, false},
+                      Row{"2.0b10", 10, false},  Row{"2.0", 11, true},
+                      Row{"2.0x", 11, true},     Row{"2.0.1", 12, true},
+                      Row{"2.0.9", 13, true},    Row{"2.0.12", 14, true},
+                      Row{"2.1b", 15, false},    Row{"2.1.1b", 16, false},
+                      Row{"2.1beta", 15, false}, Row{"2.1.1f", 17, false},
+                      Row{"2.1b999", 18, false}, Row{"2.1", 19, true},
+                      Row{"2.1.1", 20, true},    Row{"3.0a1", 21, false},
+                      Row{"3.0", 22, true},      Row{"9.9.99999999999999999999", 23, true}};
+  for (const auto& [a, placeOfA, isRelease] : order) {
+    for (const auto& [b, placeOfB, unused] : order) {
+      const bool isNewer = placeOfA > placeOfB;
+      EXPECT_EQ(IsNewerVersion(a, b, false), isNewer) << a << " after " << b;
+      EXPECT_EQ(IsNewerVersion(a, b, true), isNewer && isRelease) << a << " after " << b;
     }
   }
 }
