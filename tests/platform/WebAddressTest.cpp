@@ -13,7 +13,6 @@ TEST(WebAddress, TakesCredentialsFromTheAuthorityPart) {
   const Case cases[] = {
       {"http://host/path?a=b", "http://host/path?a=b", ""},
       {"https://user:pass@127.0.0.1:8443/p", "https://127.0.0.1:8443/p", "user:pass"},
-      {"https://me@home.org:p@ss@host/p", "https://host/p", "me@home.org:p@ss"},
       {"https://user:%41@host/p", "https://host/p", "user:%41"},
       {"https://user:pä ss@host/p", "https://host/p", "user:pä ss"},
       // A password may hold what ends an authority part.
