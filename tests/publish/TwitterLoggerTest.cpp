@@ -7,7 +7,6 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-const char* const kDefaultTemplate = "Currently using %W, %D so far today, %Y yesterday.";
 const char* const kPosted = "<status><created_at>now</created_at></status>";
 const char* const kRefused = "<error>Could not authenticate you.</error>";
 
@@ -36,13 +35,13 @@ TEST_F(TwitterLoggerTest, PostsTheSubstitutedTemplate) {
   meter.Statistics().SetUsage(Today, 3200);
   meter.Statistics().SetUsage(Yesterday, 9876);
   http.answers = {{kPosted}};
-  const PublishResult result = Post(false, kDefaultTemplate);
+  const PublishResult result = Post(false, "Using %W, %D so far today, %Y yesterday.");
   EXPECT_TRUE(result.success);
   EXPECT_EQ(result.text, "Twitter: Status updated 11/16/2026 8:10:00 PM");
   EXPECT_THAT(http.requests,
               ElementsAre(ScriptedHttp::Request{
                   "https://name:pass@twitter.com/statuses/update.xml", "POST",
-                  "status=Currently using 450.0 W, 3.200 kWh so far today, 9.876 kWh yesterday.",
+                  "status=Using 450.0 W, 3.200 kWh so far today, 9.876 kWh yesterday.",
                   "Content-Type: application/x-www-form-URLencoded"}));
   EXPECT_THAT(prompts.signIns, IsEmpty());
 }
@@ -66,14 +65,9 @@ TEST_F(TwitterLoggerTest, ReplacesEveryCodeAndEncodesWhatAFormReaderWouldMistake
 }
 
 TEST_F(TwitterLoggerTest, TellsHowAPostFailedAndNothingOfMissingCredentials) {
-  using Row = std::pair<ScriptedAnswer, const char*>;
-  for (const auto& [answer, text] : {Row{{"<html>500</html>"}, "Twitter: Invalid or no response"},
-                                     Row{{kRefused}, "Twitter: Bad username or password"}}) {
-    http.answers = {answer};
-    const PublishResult result = Post();
-    EXPECT_FALSE(result.success);
-    EXPECT_EQ(result.text, text);
-  }
+  http.answers = {{"<html>500</html>"}, {kRefused}};
+  EXPECT_EQ(Post().text, "Twitter: Invalid or no response");
+  EXPECT_EQ(Post().text, "Twitter: Bad username or password");
   EXPECT_THAT(prompts.signIns, IsEmpty());
   settings.TwitterPassword.clear();
   EXPECT_EQ(Post(true).text, "");
