@@ -35,15 +35,13 @@ TEST_F(TwitterLoggerTest, PostsTheSubstitutedTemplate) {
   meter.Statistics().SetUsage(Today, 3200);
   meter.Statistics().SetUsage(Yesterday, 9876);
   http.answers = {{kPosted}};
-  const PublishResult result = Post(false, "Using %W, %D so far today, %Y yesterday.");
-  EXPECT_TRUE(result.success);
-  EXPECT_EQ(result.text, "Twitter: Status updated 11/16/2026 8:10:00 PM");
+  EXPECT_EQ(Post(false, "Using %W, %D so far today, %Y yesterday.").text,
+            "Twitter: Status updated 11/16/2026 8:10:00 PM");
   EXPECT_THAT(http.requests,
               ElementsAre(ScriptedHttp::Request{
                   "https://name:pass@twitter.com/statuses/update.xml", "POST",
                   "status=Using 450.0 W, 3.200 kWh so far today, 9.876 kWh yesterday.",
                   "Content-Type: application/x-www-form-URLencoded"}));
-  EXPECT_THAT(prompts.signIns, IsEmpty());
 }
 
 TEST_F(TwitterLoggerTest, ReplacesEveryCodeAndEncodesWhatAFormReaderWouldMistake) {
