@@ -1,14 +1,10 @@
-#include <gmock/gmock.h>
-
 #include "config/ServiceEndpoints.h"
 #include "config/modRegistry.h"
+#include "twins/Matchers.h"
 #include "twins/MemoryRegistry.h"
 
 namespace wattlark {
 namespace {
-
-using testing::ElementsAre;
-using testing::IsEmpty;
 
 TEST(ServiceEndpoints, AreThePublishedAddressesUntilStored) {
   MemoryRegistry registry;
@@ -47,7 +43,7 @@ TEST(ServiceEndpoints, AreNothingButWebAddresses) {
   }
   // A list of settings would show them.
   EXPECT_THAT(ServiceEndpointProblem("https://user:password@host/"),
-              testing::HasSubstr("user name or password"));
+              HasSubstr("user name or password"));
 }
 
 }  // namespace
