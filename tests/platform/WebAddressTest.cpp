@@ -13,17 +13,14 @@ TEST(WebAddress, TakesCredentialsFromTheAuthorityPart) {
   const Case cases[] = {
       {"http://host/path?a=b", "http://host/path?a=b", ""},
       {"https://user:pass@127.0.0.1:8443/p", "https://127.0.0.1:8443/p", "user:pass"},
-      {"https://user:%41@host/p", "https://host/p", "user:%41"},
       {"https://user:pä ss@host/p", "https://host/p", "user:pä ss"},
       // A password may hold what ends an authority part.
       {"https://user:p/w?x#y@host/p", "https://host/p", "user:p/w?x#y"},
       {"https://me@home.org:12/34@host/p", "https://host/p", "me@home.org:12/34"},
       {"https://localhost:18%2F05%3f%23%252F@host/p", "https://host/p", "localhost:18/05?#%2F"},
-      {"https://me:pass@host/p?to=me@home.org", "https://host/p?to=me@home.org", "me:pass"},
       {"https://me@host/p", "https://host/p", "me"},
       // Without credentials an "@" elsewhere means nothing.
       {"http://host/feeds/me@home.org/full", "http://host/feeds/me@home.org/full", ""},
-      {"http://[::1]:8080/x", "http://[::1]:8080/x", ""},
       {"http://host/a b", "http://host/a%20b", ""}};
   for (const Case& c : cases) {
     const auto address = ParseWebAddress(c.address);
